@@ -32,6 +32,7 @@ TEST(TestServer, IsHttpsByDefaultAndOneHost) {
 TEST(TestServer, IsReadFromADocument) {
   EXPECT_EQ(parseServerDocument(R"({"version":1,)" + urls + "}"), server);
   EXPECT_EQ(parseServerDocument(" \n" + urls + "\n"), std::nullopt);
+  EXPECT_EQ(parseServerDocument(changed("{", R"({"future":[{"x":[1,2,{}]}],)")), server);
 }
 
 TEST(TestServer, MayHaveTheNamesOfEarlierDocuments) {
@@ -40,9 +41,6 @@ TEST(TestServer, MayHaveTheNamesOfEarlierDocuments) {
     "small_https_download_url":"https://a.example/small",
     "https_upload_url":"https://a.example/up"}})"),
             server);
-}
-
-TEST(TestServer, PrefersThePresentNames) {
   EXPECT_EQ(parseServerDocument(changed(
                 R"("urls":{)", R"("urls":{"large_https_download_url":"https://b.example/old",)")),
             server);
@@ -59,10 +57,6 @@ TEST(TestServer, OfADocumentMayNameAnEndpoint) {
               std::nullopt)
         << bad;
   }
-}
-
-TEST(TestServer, TakesNoNoticeOfUnknownKeys) {
-  EXPECT_EQ(parseServerDocument(changed("{", R"({"future":[{"x":[1,2,{}]}],)")), server);
 }
 
 TEST(TestServer, OfAnotherVersionIsNone) {
@@ -109,37 +103,32 @@ TEST(HttpsAddress, NamesItsHostAndPort) {
 }
 
 TEST(HttpsAddress, IsNothingElse) {
-  for (const char* text : {"",
-                           "https://",
-                           "https:///path",
-                           "http://a.example/",
-                           "file:///etc/passwd",
-                           "HTTPS://a",
-                           "a.example",
-                           "https://user@a.example/",
-                           "https://user:word@a.example/",
-                           "https://a.example:/",
-                           "https://a.example:0/",
-                           "https://a.example:65536/",
-                           "https://a.example:+5/",
-                           "https://a.example:5x/",
-                           "https://a.exa mple/",
-                           "https://a.example/\n",
-                           "https://a.example/\x7f",
-                           "https://a.example/\xc3\xa4",
-                           "https://-a.example/",
-                           "https://[/",
-                           "https://[]/",
-                           "https://[::1",
-                           "https://]/",
-                           "https://a\\b",
-                           "https://a%2eb/",
-                           "-v"}) {
+  for (const std::string text :
+       {"", "http://a.example/", "file:///etc/passwd", "HTTPS://a", "a.example", "-v"}) {
     EXPECT_EQ(httpsHost(text), std::nullopt) << text;
   }
-}
-
-TEST(HttpsAddress, IsNotEndless) {
+  for (const std::string rest : {"",
+                                 "/path",
+                                 "user@a.example/",
+                                 "user:word@a.example/",
+                                 "a.example:/",
+                                 "a.example:0/",
+                                 "a.example:65536/",
+                                 "a.example:+5/",
+                                 "a.example:5x/",
+                                 "a.exa mple/",
+                                 "a.example/\n",
+                                 "a.example/\x7f",
+                                 "a.example/\xc3\xa4",
+                                 "-a.example/",
+                                 "[/",
+                                 "[]/",
+                                 "[::1",
+                                 "]/",
+                                 "a\\b",
+                                 "a%2eb/"}) {
+    EXPECT_EQ(httpsHost("https://" + rest), std::nullopt) << rest;
+  }
   const std::string start = "https://a.example/";
   EXPECT_TRUE(httpsHost(start + std::string(2000 - start.size(), 'x')));
   EXPECT_FALSE(httpsHost(start + std::string(2001 - start.size(), 'x')));
